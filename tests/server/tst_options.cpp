@@ -3,6 +3,7 @@
 #include "server/ServerOptions.h"
 #include "server/WordCheck.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -80,6 +81,40 @@ private slots:
                  QByteArray("qi valid\nQI valid\nZa valid\nqx invalid\nc-w invalid\n invalid\n"));
         QCOMPARE(checkNotice(words, "cwm"), QByteArray("CWM is in the word list"));
         QCOMPARE(checkNotice(words, "cwmx"), QByteArray("CWMX is not in the word list"));
+    }
+
+    // A store the server cannot open stops it before it listens: one line on
+    // standard error, status 2, and the file as it was.
+    void storeThatCannotOpenStopsTheServer_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not a database") << "FILE" << "not a database";
+        QTest::newRow("a password in the address")
+            << "postgresql://ann:secret@127.0.0.1:1/db" << "PGPASSWORD";
+    }
+    void storeThatCannotOpenStopsTheServer() {
+        QFETCH(QString, store);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QByteArray text = QByteArray("no tables here\n").repeated(200);
+        QFile file(dir.filePath("store.sqlite"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        if (store == "FILE")
+            store = file.fileName();
+        QProcess server;
+        server.start(QCoreApplication::applicationDirPath() + "/wordmoot-server",
+                     {"--port", "0", "--words", "", "--store", store});
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitCode(), 2);
+        QCOMPARE(server.readAllStandardOutput(), QByteArray());
+        const QByteArray error = server.readAllStandardError();
+        QVERIFY2(error.startsWith("wordmoot-server: cannot open the store ") &&
+                     error.count('\n') == 1 && error.contains(why.toUtf8()),
+                 error.constData());
+        QVERIFY(!error.contains("secret")); // the password is not echoed either
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
     }
 
     // A server started for one machine ends once its last client has gone.
